@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     AddVersionFlag(app);
     GlobalOptions options;
     app.add_option("--db", options.db_url,
-                   "database URL: sqlite:PATH or sqlite::memory: "
+                   "database URL: sqlite:PATH, sqlite::memory: or "
+                   "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE "
                    "(default: $PAYROLL_DB, else sqlite:payroll.db)");
 
     // Messages and progress of the library go to this terminal.
